@@ -1,10 +1,12 @@
 #include "CVelmora.h"
 
+#include "CFessim.h"
 #include "CSystemResources.h"
 #include "StyleLoader.h"
 #include "log_api/VelmoraLog.h"
 #include "ui_CVelmora.h"
 
+#include <QGridLayout>
 #include <QIcon>
 
 CVelmora::CVelmora(CSystemResources* sysRes, QWidget* parent)
@@ -59,9 +61,30 @@ void CVelmora::changeTab(int index) {
             break;
         case 3:
             ui->textEdit_status->hide();
+            showFesTab();
             break;
         default:
             break;
+    }
+}
+
+void CVelmora::initFesLayout() {
+    m_pFessim = new CFessim(nullptr);
+    auto* layout = new QGridLayout(ui->tab_fes);
+    layout->setSpacing(6);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pFessim, 0, 0, 1, 1);
+    m_pFessim->init();
+}
+
+// Each visit while the link is down tries the address in the page's fields; a link that is up
+// is left alone, and so is the page that last had the right to poll.
+void CVelmora::showFesTab() {
+    if (!m_pFessim) {
+        initFesLayout();
+    }
+    if (!m_pFessim->isConnected() && m_pFessim->slot_connect()) {
+        m_pFessim->setActiveWindow(m_pFessim->currentPage());
     }
 }
 

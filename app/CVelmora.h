@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class CFessim;
 class CSystemResources;
 class Ui_CVelmora;
 
@@ -26,7 +27,10 @@ private:
     void createWidgets();
     void initLayout();
     void initConnect();
+    void initFesLayout();
+    void showFesTab();
 
     CSystemResources* m_sysRes;
+    CFessim* m_pFessim = nullptr;  // made the first time the FES tab is shown
     Ui_CVelmora* ui;
 };

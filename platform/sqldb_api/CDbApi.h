@@ -29,6 +29,7 @@ public:
     // Same, with positional '?' parameters bound in order.
     bool execute(const QString& sql, const QVariantList& params, QSqlQuery& query);
 
+    EDbConnType type() const { return m_type; }
     QString connectionName() const { return m_connectionName; }
     QString lastError() const { return m_lastError; }
 
