@@ -1,17 +1,13 @@
 #pragma once
 
-#include <QWidget>
-
-class SimAoDlg;
-class SimDoDlg;
-class SimMoDlg;
+#include "CFesPageHost.h"
 
 namespace Ui {
 class CFesCtrlSim;
 }
 
 // Page "控制仿真" of the FES page: analogue, digital and mixed output control simulation, one tab each.
-class CFesCtrlSim : public QWidget {
+class CFesCtrlSim : public CFesPageHost {
     Q_OBJECT
 
 public:
@@ -21,23 +17,6 @@ public:
     explicit CFesCtrlSim(QWidget* parent = nullptr);
     ~CFesCtrlSim() override;
 
-    // Once, after the FES page has laid the host out.
-    void init(bool netConnected);
-    bool netConnected() const { return m_netState != 0; }
-
-public slots:
-    void slotActiveWindow();
-    void OnNetConnect();
-    void OnNetDisConnect();
-
-private slots:
-    void setActiveWindow(int current);
-
 private:
-    // The control pages; null while their tab is empty.
-    SimAoDlg* m_simAoDlg = nullptr;
-    SimDoDlg* m_simDoDlg = nullptr;
-    SimMoDlg* m_simMoDlg = nullptr;
     Ui::CFesCtrlSim* ui;
-    int m_netState = 0;
 };

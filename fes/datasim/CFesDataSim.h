@@ -1,20 +1,14 @@
 #pragma once
 
-#include <QWidget>
-
-class SimAiDlg;
-class SimDiDlg;
-class SimPiDlg;
-class SimMiDlg;
-class SimEventDlg;
+#include "CFesPageHost.h"
 
 namespace Ui {
 class CFesDataSim;
 }
 
-// Page "数据仿真" of the FES page: analogue, digital, accumulator, mixed value and SOE event simulation, one
-// tab each.
-class CFesDataSim : public QWidget {
+// Page "数据仿真" of the FES page: analogue, digital, accumulator, mixed value and SOE event simulation,
+// one tab each.
+class CFesDataSim : public CFesPageHost {
     Q_OBJECT
 
 public:
@@ -24,25 +18,6 @@ public:
     explicit CFesDataSim(QWidget* parent = nullptr);
     ~CFesDataSim() override;
 
-    // Once, after the FES page has laid the host out.
-    void init(bool netConnected);
-    bool netConnected() const { return m_connected; }
-
-public slots:
-    void slotActiveWindow();
-    void OnNetConnect();
-    void OnNetDisConnect();
-
-private slots:
-    void setActiveWindow(int current);
-
 private:
-    // The simulation pages; null while their tab is empty.
-    SimAiDlg* m_simAiDlg = nullptr;
-    SimDiDlg* m_simDiDlg = nullptr;
-    SimPiDlg* m_simPiDlg = nullptr;
-    SimMiDlg* m_simMiDlg = nullptr;
-    SimEventDlg* m_simEventDlg = nullptr;
     Ui::CFesDataSim* ui;
-    bool m_connected = false;
 };

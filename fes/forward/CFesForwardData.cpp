@@ -1,36 +1,15 @@
 #include "CFesForwardData.h"
 
-#include "CActiveWindow.h"
 #include "ui_CFesForwardData.h"
 
-#include <iterator>
-
-CFesForwardData::CFesForwardData(QWidget* parent) : QWidget(parent), ui(new Ui::CFesForwardData) {
+CFesForwardData::CFesForwardData(QWidget* parent) : CFesPageHost(parent), ui(new Ui::CFesForwardData) {
     ui->setupUi(this);
+    setTabs(ui->tabWidget,
+            {STab{14, false, nullptr, nullptr, nullptr}, STab{15, false, nullptr, nullptr, nullptr},
+             STab{16, false, nullptr, nullptr, nullptr}, STab{17, false, nullptr, nullptr, nullptr},
+             STab{18, false, nullptr, nullptr, nullptr}});
 }
 
 CFesForwardData::~CFesForwardData() {
     delete ui;
-}
-
-void CFesForwardData::init(bool netConnected) {
-    m_connected = netConnected;
-    connect(ui->tabWidget, &QTabWidget::currentChanged, this, &CFesForwardData::setActiveWindow);
-}
-
-void CFesForwardData::slotActiveWindow() {
-    setActiveWindow(ui->tabWidget->currentIndex());
-}
-
-void CFesForwardData::setActiveWindow(int current) {
-    const bool known = current >= 0 && current < int(std::size(PageIds));
-    CActiveWindow::instance()->setActiveWindow(known ? PageIds[current] : 0);
-}
-
-void CFesForwardData::OnNetConnect() {
-    m_connected = true;
-}
-
-void CFesForwardData::OnNetDisConnect() {
-    m_connected = false;
 }

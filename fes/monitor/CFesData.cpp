@@ -1,36 +1,23 @@
 #include "CFesData.h"
 
-#include "CActiveWindow.h"
+#include "AiMonDlg.h"
+#include "DiMonDlg.h"
+#include "MiMonDlg.h"
+#include "PiMonDlg.h"
 #include "ui_CFesData.h"
 
-#include <iterator>
-
-CFesData::CFesData(QWidget* parent) : QWidget(parent), ui(new Ui::CFesData) {
+CFesData::CFesData(QWidget* parent) : CFesPageHost(parent), ui(new Ui::CFesData) {
     ui->setupUi(this);
+    setTabs(ui->tabWidget, {tab<AiMonDlg>(PageIds[0], true, &AiMonDlg::OnRTURefresh),
+                            tab<DiMonDlg>(PageIds[1], false, &DiMonDlg::OnRTURefresh),
+                            tab<PiMonDlg>(PageIds[2], false, &PiMonDlg::OnRTURefresh),
+                            tab<MiMonDlg>(PageIds[3], false, &MiMonDlg::OnRTURefresh)});
 }
 
 CFesData::~CFesData() {
     delete ui;
 }
 
-void CFesData::init(bool netConnected) {
-    m_connected = netConnected;
-    connect(ui->tabWidget, &QTabWidget::currentChanged, this, &CFesData::setActiveWindow);
-}
-
-void CFesData::slotActiveWindow() {
-    setActiveWindow(ui->tabWidget->currentIndex());
-}
-
-void CFesData::setActiveWindow(int current) {
-    const bool known = current >= 0 && current < int(std::size(PageIds));
-    CActiveWindow::instance()->setActiveWindow(known ? PageIds[current] : 0);
-}
-
-void CFesData::OnNetConnect() {
-    m_connected = true;
-}
-
-void CFesData::OnNetDisConnect() {
-    m_connected = false;
+CPointMonDlg* CFesData::page(int tab) const {
+    return static_cast<CPointMonDlg*>(CFesPageHost::page(tab));
 }

@@ -1,17 +1,14 @@
 #pragma once
 
-#include <QWidget>
-
-class ChanEventDlg;
-class SoeEventDlg;
-class SoeMemorydlg;
+#include "CFesPageHost.h"
 
 namespace Ui {
 class CFesEvent;
 }
 
 // Page "事件监视" of the FES page: SOE events, channel events and the SOE memory, one tab each.
-class CFesEvent : public QWidget {
+// Bringing a tab forward starts its page's data flow.
+class CFesEvent : public CFesPageHost {
     Q_OBJECT
 
 public:
@@ -21,23 +18,6 @@ public:
     explicit CFesEvent(QWidget* parent = nullptr);
     ~CFesEvent() override;
 
-    // Once, after the FES page has laid the host out.
-    void init(bool netConnected);
-    bool netConnected() const { return m_netState != 0; }
-
-public slots:
-    void slotActiveWindow();
-    void OnNetConnect();
-    void OnNetDisConnect();
-
-private slots:
-    void setActiveWindow(int current);
-
 private:
-    // The event pages; null while their tab is empty.
-    ChanEventDlg* m_chanEventDlg = nullptr;
-    SoeEventDlg* m_soeEventDlg = nullptr;
-    SoeMemorydlg* m_soeMemoryDlg = nullptr;
     Ui::CFesEvent* ui;
-    int m_netState = 0;
 };

@@ -1,16 +1,14 @@
 #pragma once
 
-#include <QWidget>
-
-class ChanParamDlg;
-class RtuParamDlg;
+#include "CFesPageHost.h"
 
 namespace Ui {
 class CFesParamShow;
 }
 
-// Page "通讯状态" of the FES page: the channel and RTU parameters of the front-end system, one tab each.
-class CFesParamShow : public QWidget {
+// Page "通讯状态" of the FES page: the channel and RTU parameters of the front-end system, one tab
+// each. Bringing a tab forward refetches its table.
+class CFesParamShow : public CFesPageHost {
     Q_OBJECT
 
 public:
@@ -20,22 +18,9 @@ public:
     explicit CFesParamShow(QWidget* parent = nullptr);
     ~CFesParamShow() override;
 
-    // Once, after the FES page has laid the host out.
-    void init(bool netConnected);
-    bool netConnected() const { return m_netState != 0; }
-
-public slots:
-    void slotActiveWindow();
-    void OnNetConnect();
-    void OnNetDisConnect();
-
-private slots:
-    void setActiveWindow(int current);
+protected slots:
+    void setActiveWindow(int current) override;
 
 private:
-    // The tab pages; null while their tab is empty.
-    ChanParamDlg* m_chanParamDlg = nullptr;
-    RtuParamDlg* m_rtuParamDlg = nullptr;
     Ui::CFesParamShow* ui;
-    int m_netState = 0;
 };

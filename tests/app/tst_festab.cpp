@@ -2,7 +2,9 @@
 #include "CSystemResources.h"
 #include "CTcpClient.h"
 #include "CVelmora.h"
+#include "CDataMng.h"
 #include "FesPageTestSupport.h"
+#include "FesSimProcess.h"
 #include "FreePort.h"
 #include "MessageBoxRecorder.h"
 #include "TestHome.h"
@@ -22,6 +24,7 @@ private slots:
     void init() { qov_public::StartLogSystem("BASE", "velmora"); }
     void cleanup() { qov_public::StopLogSystem(); }
     void visitsWhileDownRetryThenLinkStaysUp();
+    void firstVisitBringsChannelParameters();
 };
 
 namespace {
@@ -83,6 +86,33 @@ void TstFesTab::visitsWhileDownRetryThenLinkStaysUp() {
     // A connect is complete when the visit returns, so a second one would be queued already.
     QVERIFY(!fes.waitForNewConnection(0));
     QCOMPARE(window.findChildren<CFessim*>().size(), 1);
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+// With a FES at the saved address, the first visit brings the link up and the parameter host's
+// first page asks for the channel parameters at once; the reply comes back through the hub.
+void TstFesTab::firstVisitBringsChannelParameters() {
+    TestHome home;
+    WorkingDir cwd;
+    MessageBoxRecorder boxes;
+    const int appId = applicationWithFreePort();
+    QVERIFY(appId > 0);
+    QVERIFY(setApplications(home.databasePath(), {{appId, QStringLiteral("电力监控")}}));
+    FesSimProcess fes;
+    QVERIFY2(fes.start(home.databasePath(), true, {"--port", QString::number(18000 + appId)}),
+             qPrintable(fes.errorText()));
+
+    QSignalSpy replies(CDataMng::instance(), &CDataMng::ChanParamSig);
+    CSystemResources res;
+    CVelmora window(&res);
+    window.findChild<QTabWidget*>("tabWidget")->setCurrentIndex(3);
+    auto* page = window.findChild<CFessim*>();
+    QVERIFY(page && page->isConnected());
+    QCOMPARE(page->currentPage(), 0);
+
+    QVERIFY(replies.wait(10000));
+    QCOMPARE(replies.first().at(0).toInt(), 0x82);
+    QVERIFY(fes.requestCount(2) >= 1);
     QVERIFY(boxes.boxes.isEmpty());
 }
 
