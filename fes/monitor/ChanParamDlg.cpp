@@ -1,40 +1,23 @@
 #include "ChanParamDlg.h"
 
 #include "CDataMng.h"
-#include "msgbox/CMessageBox.h"
 #include "ui_ChanParamDlg.h"
 
 #include <QDebug>
-#include <QKeyEvent>
 
 ChanParamDlg::ChanParamDlg(int pageId, QWidget* parent)
-    : QDialog(parent), ui(new Ui::ChanParamDlg), m_pageId(pageId) {
+    : CFesParamDlg(pageId, FES_CMD_CHAN_PARAM, parent), ui(new Ui::ChanParamDlg) {
     ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint);
-    setAttribute(Qt::WA_DeleteOnClose);
+    attach(ui->ChanParamTable, ui->RefeshButton, &CDataMng::ChanParamSig);
     setColumnWidths();
     if (testAttribute(Qt::WA_DeleteOnClose)) {
         qDebug() << " close is delete";
     }
-    m_request = QByteArray(CFesParamPaging::RequestBufferSize, '\0');
-    m_netState = 0;
-    connect(ui->RefeshButton, &QPushButton::clicked, this, &ChanParamDlg::OnRefresh);
     m_chanInfo = CDataMng::instance()->getChanInfo();
-    connectDataMng();
 }
 
 ChanParamDlg::~ChanParamDlg() {
     delete ui;
-}
-
-void ChanParamDlg::setNetState(int flag) {
-    m_netState = flag;
-}
-
-void ChanParamDlg::connectDataMng() {
-    CDataMng* hub = CDataMng::instance();
-    connect(hub, &CDataMng::ChanParamSig, this, &ChanParamDlg::OnRecvCmd);
-    connect(this, &ChanParamDlg::SendCmdSig, hub, &CDataMng::SendCmdSig);
 }
 
 void ChanParamDlg::setColumnWidths() {
@@ -47,52 +30,18 @@ void ChanParamDlg::setColumnWidths() {
     }
 }
 
-void ChanParamDlg::OnRefresh() {
-    if (m_netState == 0) {
-        CMessageBox::warning(nullptr, tr("告警"), tr("通信中断，无法读取数据。请连接FES系统！"));
-        return;
-    }
-    sendRequest(0);
-}
-
-void ChanParamDlg::sendRequest(int page) {
-    m_cmdCode = m_paging.requestCode();
-    const int length = m_paging.writeRequest(m_request, page);
-    emit SendCmdSig(m_cmdCode, m_request, length);
-}
-
-void ChanParamDlg::OnRecvCmd(int CmdCode, QByteArray Data, int DataLen) {
-    SFesPayloadHead head;
-    if (!m_paging.readReply(CmdCode, Data, DataLen, head)) {
-        return;
-    }
-    if (head.isFirstPage()) {
-        clearTable();
-    }
+void ChanParamDlg::appendRecords(const QByteArray& Data, int DataLen) {
     for (const SFesChanParamRecord& record : CFesParamPaging::records<SFesChanParamRecord>(Data, DataLen)) {
         appendRow(record);
     }
-    const int next = fesNextPage(head);
-    if (next >= 0) {
-        sendRequest(next);  // the chain goes on whatever the link flag says
-    }
-}
-
-void ChanParamDlg::clearTable() {
-    ui->ChanParamTable->setRowCount(0);
-    ui->ChanParamTable->clearContents();
 }
 
 void ChanParamDlg::appendRow(const SFesChanParamRecord& r) {
-    const int row = ui->ChanParamTable->rowCount();
-    ui->ChanParamTable->insertRow(row);
+    const int row = appendEmptyRow();
     setCell(row, ColChanNo, QString::number(r.chanNo));
     setCell(row, ColDesc, r.desc);
     setCell(row, ColUse, useText(r.useFlag));
-    const QString state = stateText(r.state);
-    if (!state.isEmpty()) {  // an unknown state leaves the cell without an item
-        setCell(row, ColState, state);
-    }
+    setCellUnlessEmpty(row, ColState, stateText(r.state));  // an unknown state has no text
     setCell(row, ColLinkType, linkTypeText(r.linkType));
     setCell(row, ColChanMode, chanModeText(r.chanMode));
     setCell(row, ColProtocol, QString::number(int(r.protocolType)));
@@ -112,14 +61,6 @@ void ChanParamDlg::appendRow(const SFesChanParamRecord& r) {
         setCell(row, ColFirstStandby + i, QString::number(r.standbyChans[i]));
     }
     setCell(row, ColLocalPort, QString::number(m_chanInfo.value(r.chanNo).RES_PARA_INT4));
-}
-
-void ChanParamDlg::setCell(int row, int column, const QString& text) {
-    ui->ChanParamTable->setItem(row, column, new QTableWidgetItem(text));
-}
-
-QString ChanParamDlg::useText(quint8 flag) const {
-    return flag != 0 ? tr("使用") : tr("未使用");
 }
 
 QString ChanParamDlg::stateText(qint32 state) const {
@@ -158,11 +99,4 @@ QString ChanParamDlg::linkTypeText(quint8 type) const {
 
 QString ChanParamDlg::chanModeText(quint8 mode) const {
     return mode == 0 ? tr("双通道通信") : tr("单通道通信");
-}
-
-void ChanParamDlg::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -1,12 +1,8 @@
 #pragma once
 
-#include "CFesParamPaging.h"
+#include "CFesParamDlg.h"
 #include "FesCacheTypes.h"
 
-#include <QByteArray>
-#include <QDialog>
-
-class QKeyEvent;
 struct SFesChanParamRecord;
 
 namespace Ui {
@@ -14,9 +10,8 @@ class ChanParamDlg;
 }
 
 // Tab "通道参数" of the parameter host: the front-end system's channels with their parameters and
-// state, one row a channel. The table is fetched page by page when the host brings the tab forward
-// or on "刷新"; the page never polls.
-class ChanParamDlg : public QDialog {
+// state, one row a channel.
+class ChanParamDlg : public CFesParamDlg {
     Q_OBJECT
 
 public:
@@ -45,40 +40,17 @@ public:
     ChanParamDlg(int pageId, QWidget* parent = nullptr);
     ~ChanParamDlg() override;
 
-    void setNetState(int flag);
-    int netState() const { return m_netState; }
-    int pageId() const { return m_pageId; }
-
-signals:
-    void SendCmdSig(int CmdCode, QByteArray Data, int DataLen);
-
-public slots:
-    // Asks for the table from its first page, or warns while the link is down.
-    void OnRefresh();
-    // One reply page: page 0 empties the table, each page appends its rows and asks for the next.
-    void OnRecvCmd(int CmdCode, QByteArray Data, int DataLen);
-
-protected slots:
-    void keyPressEvent(QKeyEvent* event) override;
+protected:
+    void appendRecords(const QByteArray& Data, int DataLen) override;
 
 private:
-    void connectDataMng();
     void setColumnWidths();
-    void sendRequest(int page);
-    void clearTable();
     void appendRow(const SFesChanParamRecord& record);
-    void setCell(int row, int column, const QString& text);
 
-    QString useText(quint8 flag) const;
     QString stateText(qint32 state) const;
     QString linkTypeText(quint8 type) const;
     QString chanModeText(quint8 mode) const;
 
-    int m_cmdCode = 0;
-    QByteArray m_request;
-    int m_netState = 0;
     Ui::ChanParamDlg* ui;
     FesChanCache m_chanInfo;  // copied once; gives the local-port column
-    int m_pageId;
-    CFesParamPaging m_paging{FES_CMD_CHAN_PARAM};
 };

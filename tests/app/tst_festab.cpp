@@ -3,12 +3,11 @@
 #include "CTcpClient.h"
 #include "CVelmora.h"
 #include "CDataMng.h"
+#include "FesPageFixture.h"
 #include "FesPageTestSupport.h"
 #include "FesSimProcess.h"
 #include "FreePort.h"
 #include "MessageBoxRecorder.h"
-#include "TestHome.h"
-#include "log_api/LogApi.h"
 
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -21,8 +20,6 @@ class TstFesTab : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { qov_public::StartLogSystem("BASE", "velmora"); }
-    void cleanup() { qov_public::StopLogSystem(); }
     void visitsWhileDownRetryThenLinkStaysUp();
     void firstVisitBringsChannelParameters();
 };
@@ -40,16 +37,28 @@ int applicationWithFreePort() {
     return -1;
 }
 
-}  // namespace
+// One test's surroundings: a home with the logger writing into it, whose only application has a
+// FES port free right now; a working directory of its own; every message box recorded.
+struct FesTabFixture {
+    FesTabFixture() { home.startLogger(); }
+    bool setUp() {
+        return home.isValid() && appId > 0 &&
+               setApplications(home.databasePath(), {{appId, QStringLiteral("电力监控")}});
+    }
+    quint16 fesPort() const { return quint16(18000 + appId); }
 
-void TstFesTab::visitsWhileDownRetryThenLinkStaysUp() {
-    TestHome home;
+    FesTestHome home;
     WorkingDir cwd;
     MessageBoxRecorder boxes;
     const int appId = applicationWithFreePort();
-    QVERIFY(appId > 0);
-    QVERIFY(setApplications(home.databasePath(), {{appId, QStringLiteral("电力监控")}}));
-    const quint16 port = quint16(18000 + appId);
+};
+
+}  // namespace
+
+void TstFesTab::visitsWhileDownRetryThenLinkStaysUp() {
+    FesTabFixture fx;
+    QVERIFY(fx.setUp());
+    const quint16 port = fx.fesPort();
 
     CSystemResources res;
     CVelmora window(&res);
@@ -86,20 +95,16 @@ void TstFesTab::visitsWhileDownRetryThenLinkStaysUp() {
     // A connect is complete when the visit returns, so a second one would be queued already.
     QVERIFY(!fes.waitForNewConnection(0));
     QCOMPARE(window.findChildren<CFessim*>().size(), 1);
-    QVERIFY(boxes.boxes.isEmpty());
+    QVERIFY(fx.boxes.boxes.isEmpty());
 }
 
 // With a FES at the saved address, the first visit brings the link up and the parameter host's
 // first page asks for the channel parameters at once; the reply comes back through the hub.
 void TstFesTab::firstVisitBringsChannelParameters() {
-    TestHome home;
-    WorkingDir cwd;
-    MessageBoxRecorder boxes;
-    const int appId = applicationWithFreePort();
-    QVERIFY(appId > 0);
-    QVERIFY(setApplications(home.databasePath(), {{appId, QStringLiteral("电力监控")}}));
+    FesTabFixture fx;
+    QVERIFY(fx.setUp());
     FesSimProcess fes;
-    QVERIFY2(fes.start(home.databasePath(), true, {"--port", QString::number(18000 + appId)}),
+    QVERIFY2(fes.start(fx.home.databasePath(), true, {"--port", QString::number(fx.fesPort())}),
              qPrintable(fes.errorText()));
 
     QSignalSpy replies(CDataMng::instance(), &CDataMng::ChanParamSig);
@@ -113,7 +118,7 @@ void TstFesTab::firstVisitBringsChannelParameters() {
     QVERIFY(replies.wait(10000));
     QCOMPARE(replies.first().at(0).toInt(), 0x82);
     QVERIFY(fes.requestCount(2) >= 1);
-    QVERIFY(boxes.boxes.isEmpty());
+    QVERIFY(fx.boxes.boxes.isEmpty());
 }
 
 QTEST_MAIN(TstFesTab)

@@ -14,7 +14,6 @@ class TstMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { qov_public::StartLogSystem("BASE", "velmora"); }
     void cleanup() { qov_public::StopLogSystem(); }
     void formLayout();
     void statusLineVisibility_data();
@@ -36,6 +35,7 @@ QTextEdit* statusLine(CVelmora& w) {
 
 void TstMainWindow::formLayout() {
     TestHome home;
+    home.startLogger();
     CSystemResources res;
     CVelmora w(&res);
     auto* tabs = w.findChild<QTabWidget*>("tabWidget");
@@ -69,6 +69,7 @@ void TstMainWindow::statusLineVisibility() {
     QFETCH(QList<int>, tabs);
     QFETCH(bool, visible);
     TestHome home;
+    home.startLogger();
     CSystemResources res;
     CVelmora w(&res);
     w.show();
@@ -100,6 +101,7 @@ void TstMainWindow::pointStatusText() {
     QFETCH(int, value);
     QFETCH(QString, expected);
     TestHome home;
+    home.startLogger();
     CSystemResources res;
     CVelmora w(&res);
     QVERIFY(QMetaObject::invokeMethod(&w, "slot_selectTextEdit", Q_ARG(QString, status), Q_ARG(QString, name),
@@ -110,6 +112,7 @@ void TstMainWindow::pointStatusText() {
 
 void TstMainWindow::tableStatusTextUnchanged() {
     TestHome home;
+    home.startLogger();
     CSystemResources res;
     CVelmora w(&res);
     const QString text = QStringLiteral("  位0: 1  位1: 0 ");
@@ -135,6 +138,7 @@ void TstMainWindow::styleSheet() {
     QFETCH(bool, present);
     QFETCH(QString, expected);
     TestHome home;
+    home.startLogger();
     const QString path = home.file("resource/style/light/velmora.qss");
     QFile::remove(path);
     if (present) {

@@ -173,6 +173,14 @@ QList<QByteArray> FesSimProcess::requests() {
     return out;
 }
 
+QStringList FesSimProcess::requestsHex() {
+    QStringList out;
+    for (const QByteArray& payload : requests()) {
+        out << QString::fromLatin1(payload.toHex());
+    }
+    return out;
+}
+
 int FesSimProcess::requestCount(int code) {
     return json("state").object().value("requests").toObject().value(QString::number(code)).toInt();
 }

@@ -41,6 +41,8 @@ public:
     QJsonDocument json(const QString& command, int timeoutMs = ControlTimeoutMs);
     // Request payloads the simulator got since the last "requests clear", heartbeats left out.
     QList<QByteArray> requests();
+    // The same in hex.
+    QStringList requestsHex();
     // Requests of one code the simulator got since it started.
     int requestCount(int code);
     // Workstation connections the simulator holds now.

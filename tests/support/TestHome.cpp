@@ -1,5 +1,7 @@
 #include "TestHome.h"
 
+#include "log_api/LogApi.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -33,11 +35,19 @@ TestHome::TestHome(const QMap<QString, QString>& settings, bool withPlant) {
 }
 
 TestHome::~TestHome() {
+    if (m_logging) {
+        qov_public::StopLogSystem();
+    }
     if (m_previousHome.isEmpty()) {
         qunsetenv("VELMORA_HOME");
     } else {
         qputenv("VELMORA_HOME", m_previousHome);
     }
+}
+
+void TestHome::startLogger() {
+    qov_public::StartLogSystem("BASE", "velmora");
+    m_logging = true;
 }
 
 void TestHome::setSetting(const QString& key, const QString& value) {
@@ -55,26 +65,34 @@ bool TestHome::buildDatabase(const QString& sqlFile, const QString& dbFile, QStr
     }
     QTextStream in(&sql);
     in.setCodec("UTF-8");
-    const QString name = "testhome_" + QUuid::createUuid().toString();
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-        db.setDatabaseName(dbFile);
-        ok = db.open();
+    return withDatabase(dbFile, [&](QSqlDatabase& db) {
         QSqlQuery query(db);
         QString statement;
-        while (ok && !in.atEnd()) {
+        while (!in.atEnd()) {
             const QString line = in.readLine();
             if (line.trimmed().startsWith("--"))
                 continue;
             statement += line + "\n";
             if (line.trimmed().endsWith(';')) {
-                ok = query.exec(statement);
-                if (!ok && error)
-                    *error = query.lastError().text() + ": " + statement;
+                if (!query.exec(statement)) {
+                    if (error)
+                        *error = query.lastError().text() + ": " + statement;
+                    return false;
+                }
                 statement.clear();
             }
         }
+        return true;
+    });
+}
+
+bool TestHome::withDatabase(const QString& dbFile, const std::function<bool(QSqlDatabase& db)>& work) {
+    const QString name = "testdb_" + QUuid::createUuid().toString();
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(dbFile);
+        ok = db.open() && work(db);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);

@@ -3,6 +3,7 @@
 // Fixtures shared by the FES page tests.
 
 #include "CFessim.h"
+#include "TestHome.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QUuid>
 
 // Makes a fresh temporary directory the working directory while it lives: the page reads and
 // writes "FesSimIP.txt" there.
@@ -37,14 +37,9 @@ using AppRows = QList<QPair<int, QString>>;
 
 // Replaces the application table of the test's database.
 inline bool setApplications(const QString& dbFile, const AppRows& apps) {
-    const QString name = "apps_" + QUuid::createUuid().toString();
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-        db.setDatabaseName(dbFile);
-        ok = db.open();
+    return TestHome::withDatabase(dbFile, [&apps](QSqlDatabase& db) {
         QSqlQuery query(db);
-        ok = ok && query.exec("DELETE FROM sys_model_app_info");
+        bool ok = query.exec("DELETE FROM sys_model_app_info");
         for (const auto& app : apps) {
             ok = ok && query.prepare(
                            "INSERT INTO sys_model_app_info (APP_ID, TAG_NAME, DESCRIPTION) VALUES (?, ?, ?)");
@@ -53,10 +48,8 @@ inline bool setApplications(const QString& dbFile, const AppRows& apps) {
             query.addBindValue(app.second);
             ok = ok && query.exec();
         }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
+        return ok;
+    });
 }
 
 inline QByteArray readFile(const QString& path) {

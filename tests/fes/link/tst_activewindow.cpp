@@ -13,12 +13,9 @@ class TstActiveWindow : public QObject {
 private slots:
     void initTestCase() {
         m_home = std::make_unique<TestHome>(QMap<QString, QString>{}, false);
-        qov_public::StartLogSystem("BASE", "velmora");
+        m_home->startLogger();
     }
-    void cleanupTestCase() {
-        qov_public::StopLogSystem();
-        m_home.reset();
-    }
+    void cleanupTestCase() { m_home.reset(); }
 
     // Must run first: nothing has written the register yet.
     void startsAtZero();

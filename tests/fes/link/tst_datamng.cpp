@@ -1,7 +1,6 @@
 #include "CDataMng.h"
 #include "LogCapture.h"
 #include "TestHome.h"
-#include "log_api/LogApi.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -173,11 +172,10 @@ private:
 
 void TstDataMng::initTestCase() {
     m_logHome = std::make_unique<TestHome>(QMap<QString, QString>{}, false);
-    qov_public::StartLogSystem("BASE", "velmora");
+    m_logHome->startLogger();
 }
 
 void TstDataMng::cleanupTestCase() {
-    qov_public::StopLogSystem();
     m_logHome.reset();
 }
 

@@ -12,9 +12,9 @@
 #include "CFessim.h"
 #include "ChanMonDlg.h"
 #include "ComProtocolThread.h"
+#include "FesPageFixture.h"
 #include "FesPageTestSupport.h"
 #include "MessageBoxRecorder.h"
-#include "TestHome.h"
 
 #include <QListWidget>
 #include <QPointer>
@@ -118,18 +118,17 @@ private slots:
 private:
     std::unique_ptr<CFessim> makePage();
 
-    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<FesTestHome> m_home;
     std::unique_ptr<WorkingDir> m_cwd;
     std::unique_ptr<MessageBoxRecorder> m_boxes;
 };
 
 void TestFesPageHosts::initTestCase() {
-    m_home = std::make_unique<TestHome>();
+    m_home = std::make_unique<FesTestHome>();
     QVERIFY(m_home->isValid());
 }
 
 void TestFesPageHosts::cleanupTestCase() {
-    CDataMng::releaseInstance();
     m_home.reset();
 }
 

@@ -4,11 +4,11 @@
 #include "CDataMng.h"
 #include "CFessim.h"
 #include "ComProtocolThread.h"
+#include "FesPageFixture.h"
 #include "FesPageTestSupport.h"
 #include "FesRequests.h"
 #include "FreePort.h"
 #include "MessageBoxRecorder.h"
-#include "TestHome.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -48,18 +48,17 @@ private:
     std::unique_ptr<CFessim> makePage();
     bool connectTo(CFessim* page, QTcpServer& server);
 
-    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<FesTestHome> m_home;
     std::unique_ptr<WorkingDir> m_cwd;
     std::unique_ptr<MessageBoxRecorder> m_boxes;
 };
 
 void TestFessim::initTestCase() {
-    m_home = std::make_unique<TestHome>();
+    m_home = std::make_unique<FesTestHome>();
     QVERIFY(m_home->isValid());
 }
 
 void TestFessim::cleanupTestCase() {
-    CDataMng::releaseInstance();
     m_home.reset();
 }
 

@@ -10,7 +10,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QUuid>
 #include <QtTest>
 
 #include <atomic>
@@ -36,22 +35,20 @@ QByteArray chanParamRequest() {
 // Rows of one query, each as a list of values; the values go through the types the records use.
 QList<QVariantList> queryRows(const QString& dbFile, const QString& sql) {
     QList<QVariantList> rows;
-    const QString name = "protosim_" + QUuid::createUuid().toString();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-        db.setDatabaseName(dbFile);
+    TestHome::withDatabase(dbFile, [&](QSqlDatabase& db) {
         QSqlQuery query(db);
-        if (db.open() && query.exec(sql)) {
-            while (query.next()) {
-                QVariantList row;
-                for (int i = 0; i < query.record().count(); ++i) {
-                    row << query.value(i);
-                }
-                rows << row;
-            }
+        if (!query.exec(sql)) {
+            return false;
         }
-    }
-    QSqlDatabase::removeDatabase(name);
+        while (query.next()) {
+            QVariantList row;
+            for (int i = 0; i < query.record().count(); ++i) {
+                row << query.value(i);
+            }
+            rows << row;
+        }
+        return true;
+    });
     return rows;
 }
 

@@ -2,14 +2,13 @@
 
 // Replies and request records for the event page tests, built with the link layer's codecs.
 
-#include "CDataMng.h"
 #include "FesCodec.h"
+#include "FesPageFixture.h"
 #include "FesReplies.h"
 #include "FesRequests.h"
 
 #include <QDateTime>
 #include <QList>
-#include <QSignalSpy>
 #include <QTableWidget>
 
 #include <cstdlib>
@@ -22,9 +21,7 @@ struct RelayedReply {
 };
 
 inline RelayedReply relayed(const QByteArray& payload) {
-    QByteArray data = payload;
-    data.append(QByteArray(qMax(0, kFesReplyBufferSize - payload.size()), '\0'));
-    return {data, int(payload.size())};
+    return {relayBuffer(payload), int(payload.size())};
 }
 
 inline QByteArray eventHead(qint32 type, qint32 overflow) {
@@ -85,22 +82,7 @@ inline QString cellText(const QTableWidget* table, int row, int column) {
     return item ? item->text() : QString();
 }
 
-// Requests as the pages hand them to the data hub.
-class RequestLog {
-public:
-    RequestLog() : m_spy(CDataMng::instance(), &CDataMng::SendCmdSig) {}
-
-    int count() const { return m_spy.count(); }
-    int cmd(int i) const { return m_spy.at(i).at(0).toInt(); }
-    int dataSize(int i) const { return m_spy.at(i).at(1).toByteArray().size(); }
-    int dataLen(int i) const { return m_spy.at(i).at(2).toInt(); }
-    QByteArray payload(int i) const { return m_spy.at(i).at(1).toByteArray().left(dataLen(i)); }
-    void clear() { m_spy.clear(); }
-    QSignalSpy& spy() { return m_spy; }
-
-private:
-    QSignalSpy m_spy;
-};
+using RequestLog = HubRequestLog;
 
 inline QByteArray eventRequest(qint32 type) {
     return fes::encode(SFesEventRequest{type});

@@ -3,22 +3,19 @@
 // Fixtures shared by the parameter page tests: reply pages built with the codecs, and the
 // requests that reach the data hub.
 
-#include "CDataMng.h"
 #include "FesCodec.h"
+#include "FesPageFixture.h"
 #include "FesReplies.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QSignalSpy>
 #include <QTableWidget>
 
 namespace paramtest {
 
 // A payload as the protocol thread hands it on: a 4096-byte buffer led by the payload.
 inline QByteArray replyBuffer(const QByteArray& payload) {
-    QByteArray data = payload.left(kFesReplyBufferSize);
-    data.append(QByteArray(kFesReplyBufferSize - data.size(), '\0'));
-    return data;
+    return relayBuffer(payload.left(kFesReplyBufferSize));
 }
 
 // Head of a channel- or RTU-parameter reply page followed by the given records.
@@ -54,22 +51,16 @@ struct Request {
     int bufferSize;
 };
 
-class RequestLog {
+class RequestLog : public HubRequestLog {
 public:
-    RequestLog() : m_spy(CDataMng::instance(), &CDataMng::SendCmdSig) {}
-
     QList<Request> take() {
         QList<Request> requests;
-        for (const QList<QVariant>& args : m_spy) {
-            const QByteArray data = args.at(1).toByteArray();
-            requests.append({args.at(0).toInt(), data.left(args.at(2).toInt()), data.size()});
+        for (int i = 0; i < count(); ++i) {
+            requests.append({cmd(i), payload(i), dataSize(i)});
         }
-        m_spy.clear();
+        clear();
         return requests;
     }
-
-private:
-    QSignalSpy m_spy;
 };
 
 // The request for one page of a head-only paged command.

@@ -4,9 +4,9 @@
 // through the data hub's relay signals, and the requests the pages hand to the hub.
 
 #include "AiMonDlg.h"
-#include "CDataMng.h"
 #include "DiMonDlg.h"
 #include "FesCodec.h"
+#include "FesPageFixture.h"
 #include "FesReplies.h"
 #include "FesRequests.h"
 #include "MiMonDlg.h"
@@ -14,7 +14,6 @@
 
 #include <QComboBox>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVariant>
@@ -34,8 +33,7 @@ struct Reply {
 inline Reply makeReply(const QByteArray& payload) {
     Reply reply;
     reply.code = quint8(payload.at(0));
-    reply.data = QByteArray(kFesReplyBufferSize, '\0');
-    reply.data.replace(0, payload.size(), payload);
+    reply.data = relayBuffer(payload);
     reply.len = payload.size();
     return reply;
 }
@@ -83,23 +81,19 @@ inline QVector<Value> valuesFor(const QVector<int>& points) {
 }
 
 // The requests the pages hand to the hub, each cut to the length that counts.
-class RequestLog {
+class RequestLog : public HubRequestLog {
 public:
-    RequestLog() : m_spy(CDataMng::instance(), &CDataMng::SendCmdSig) {}
-
     QList<QByteArray> take() {
         QList<QByteArray> requests;
-        for (const QList<QVariant>& args : qAsConst(m_spy)) {
-            const QByteArray data = args.at(1).toByteArray();
-            const int len = args.at(2).toInt();
-            QByteArray request = data.left(len);
+        for (int i = 0; i < count(); ++i) {
+            QByteArray request = payload(i);
             // The code handed beside the bytes is always the request's own.
-            if (data.size() != kFesMaxRequestPayload || args.at(0).toInt() != quint8(request.at(0))) {
+            if (dataSize(i) != kFesMaxRequestPayload || cmd(i) != quint8(request.at(0))) {
                 request.prepend("BAD:");
             }
             requests.append(request);
         }
-        m_spy.clear();
+        clear();
         return requests;
     }
     QList<QByteArray> takeHex() {
@@ -109,9 +103,6 @@ public:
         }
         return hex;
     }
-
-private:
-    QSignalSpy m_spy;
 };
 
 inline void deliver(SPointMonKind::HubSignal signal, const Reply& reply) {

@@ -2,8 +2,8 @@
 // page's value-reply slot (through the data hub, as the link delivers it) and the repaint, for
 // 1k, 5k and 10k points, after the table was sorted descending.
 
+#include "FesPageFixture.h"
 #include "PointMonTestSupport.h"
-#include "TestHome.h"
 
 #include <QHeaderView>
 #include <QtTest>
@@ -35,16 +35,15 @@ private slots:
     void pollCycle();
 
 private:
-    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<FesTestHome> m_home;
 };
 
 void BenchPointMon::initTestCase() {
-    m_home = std::make_unique<TestHome>();
+    m_home = std::make_unique<FesTestHome>();
     QVERIFY(m_home->isValid());
 }
 
 void BenchPointMon::cleanupTestCase() {
-    CDataMng::releaseInstance();
     m_home.reset();
 }
 

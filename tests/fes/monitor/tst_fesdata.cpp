@@ -3,9 +3,9 @@
 
 #include "CActiveWindow.h"
 #include "CFesData.h"
+#include "FesPageFixture.h"
 #include "MessageBoxRecorder.h"
 #include "PointMonTestSupport.h"
-#include "TestHome.h"
 
 #include <QGridLayout>
 #include <QPointer>
@@ -44,25 +44,23 @@ private slots:
 private:
     QTabWidget* tabs() const { return m_host->findChild<QTabWidget*>("tabWidget"); }
 
-    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<FesTestHome> m_home;
     std::unique_ptr<MessageBoxRecorder> m_boxes;
     std::unique_ptr<RequestLog> m_requests;
     std::unique_ptr<CFesData> m_host;
 };
 
 void TestFesData::initTestCase() {
-    m_home = std::make_unique<TestHome>();
+    m_home = std::make_unique<FesTestHome>();
     QVERIFY(m_home->isValid());
 }
 
 void TestFesData::cleanupTestCase() {
-    CDataMng::releaseInstance();
     m_home.reset();
 }
 
 void TestFesData::init() {
-    CActiveWindow::instance()->setActiveWindow(0);
-    m_boxes = std::make_unique<MessageBoxRecorder>();
+    m_boxes = startPageTest();
     m_requests = std::make_unique<RequestLog>();
     m_host = std::make_unique<CFesData>();
 }

@@ -4,10 +4,10 @@
 #include "CFesEvent.h"
 #include "ChanEventDlg.h"
 #include "EventTestSupport.h"
+#include "FesPageFixture.h"
 #include "MessageBoxRecorder.h"
 #include "SoeEventDlg.h"
 #include "SoeMemorydlg.h"
-#include "TestHome.h"
 
 #include <QGridLayout>
 #include <QPointer>
@@ -36,30 +36,27 @@ private slots:
     void closedPageIsForgotten();
 
 private:
-    std::unique_ptr<CFesEvent> makeHost(bool connected);
     QTabWidget* tabs() const { return m_host->findChild<QTabWidget*>("tabWidget"); }
     SoeEventDlg* soePage() const { return m_host->findChild<SoeEventDlg*>(); }
     ChanEventDlg* chanPage() const { return m_host->findChild<ChanEventDlg*>(); }
     SoeMemorydlg* memoryPage() const { return m_host->findChild<SoeMemorydlg*>(); }
 
-    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<FesTestHome> m_home;
     std::unique_ptr<MessageBoxRecorder> m_boxes;
     std::unique_ptr<CFesEvent> m_host;
 };
 
 void TestFesEvent::initTestCase() {
-    m_home = std::make_unique<TestHome>();
+    m_home = std::make_unique<FesTestHome>();
     QVERIFY(m_home->isValid());
 }
 
 void TestFesEvent::cleanupTestCase() {
-    CDataMng::releaseInstance();
     m_home.reset();
 }
 
 void TestFesEvent::init() {
-    m_boxes = std::make_unique<MessageBoxRecorder>();
-    CActiveWindow::instance()->setActiveWindow(0);
+    m_boxes = startPageTest();
 }
 
 void TestFesEvent::cleanup() {
@@ -67,15 +64,9 @@ void TestFesEvent::cleanup() {
     m_boxes.reset();
 }
 
-std::unique_ptr<CFesEvent> TestFesEvent::makeHost(bool connected) {
-    auto host = std::make_unique<CFesEvent>();
-    host->init(connected);
-    return host;
-}
-
 void TestFesEvent::pagesInTheirTabs() {
     RequestLog log;
-    m_host = makeHost(true);
+    m_host = makeHost<CFesEvent>(true);
     QCOMPARE(m_host->objectName(), QString("CFesEvent"));
     QCOMPARE(tabs()->count(), 3);
     QCOMPARE(tabs()->currentIndex(), 0);
@@ -106,7 +97,7 @@ void TestFesEvent::pagesInTheirTabs() {
 
 void TestFesEvent::firstShowStartsSoePolling() {
     RequestLog log;
-    m_host = makeHost(true);
+    m_host = makeHost<CFesEvent>(true);
     m_host->slotActiveWindow();
     QCOMPARE(CActiveWindow::instance()->getActiveWindow(), 19);
     QCOMPARE(log.count(), 1);
@@ -124,7 +115,7 @@ void TestFesEvent::firstShowStartsSoePolling() {
 
 void TestFesEvent::firstShowWithLinkDown() {
     RequestLog log;
-    m_host = makeHost(false);
+    m_host = makeHost<CFesEvent>(false);
     QVERIFY(!m_host->netConnected());
     m_host->slotActiveWindow();
     QCOMPARE(CActiveWindow::instance()->getActiveWindow(), 19);
@@ -136,7 +127,7 @@ void TestFesEvent::firstShowWithLinkDown() {
 
 void TestFesEvent::switchingTabs() {
     RequestLog log;
-    m_host = makeHost(true);
+    m_host = makeHost<CFesEvent>(true);
     m_host->slotActiveWindow();
 
     tabs()->setCurrentIndex(1);
@@ -182,7 +173,7 @@ void TestFesEvent::switchingTabs() {
 
 void TestFesEvent::tabWithoutPage() {
     RequestLog log;
-    m_host = makeHost(true);
+    m_host = makeHost<CFesEvent>(true);
     CActiveWindow::instance()->setActiveWindow(19);
     QVERIFY(QMetaObject::invokeMethod(m_host.get(), "setActiveWindow", Q_ARG(int, -1)));
     QCOMPARE(CActiveWindow::instance()->getActiveWindow(), 0);
@@ -193,7 +184,7 @@ void TestFesEvent::tabWithoutPage() {
 
 void TestFesEvent::linkLossStopsUntilActivated() {
     RequestLog log;
-    m_host = makeHost(true);
+    m_host = makeHost<CFesEvent>(true);
     tabs()->setCurrentIndex(1);
     QCOMPARE(log.count(), 1);
 
@@ -227,7 +218,7 @@ void TestFesEvent::closedPageIsForgotten_data() {
 void TestFesEvent::closedPageIsForgotten() {
     QFETCH(int, tab);
     RequestLog log;
-    m_host = makeHost(true);
+    m_host = makeHost<CFesEvent>(true);
     QPointer<QWidget> page = QList<QWidget*>{soePage(), chanPage(), memoryPage()}[tab];
     QVERIFY(page->close());
     QTRY_VERIFY(page.isNull());

@@ -7,17 +7,16 @@
 #include "ChanEventDlg.h"
 #include "ComProtocolThread.h"
 #include "EventTestSupport.h"
+#include "FesPageFixture.h"
+#include "FesSimProcess.h"
 #include "MessageBoxRecorder.h"
 #include "SoeEventDlg.h"
 #include "SoeMemorydlg.h"
-#include "TestHome.h"
 
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -42,7 +41,6 @@ private slots:
 
 private:
     bool startSim();
-    QString control(const QString& command);
     void wire();
     QTabWidget* tabs() const { return m_host->findChild<QTabWidget*>("tabWidget"); }
     QTableWidget* soeTable() const {
@@ -56,11 +54,9 @@ private:
     }
     int memoryRequests() const;
 
-    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<FesTestHome> m_home;
     QTemporaryDir m_dir;
-    QProcess m_sim;
-    QTcpSocket m_control;
-    int m_port = 0;
+    FesSimProcess m_sim;
     std::unique_ptr<MessageBoxRecorder> m_boxes;
     std::unique_ptr<CTcpClient> m_client;
     ComProtocolThread* m_thread = nullptr;
@@ -69,10 +65,10 @@ private:
 };
 
 void TestFesEventLink::initTestCase() {
-    m_home = std::make_unique<TestHome>();
+    m_home = std::make_unique<FesTestHome>();
     QVERIFY(m_home->isValid());
     m_boxes = std::make_unique<MessageBoxRecorder>();
-    QVERIFY(startSim());
+    QVERIFY2(startSim(), qPrintable(m_sim.errorText()));
     wire();
     QVERIFY(m_client->isConnected());
     m_log = std::make_unique<RequestLog>();
@@ -88,52 +84,15 @@ void TestFesEventLink::cleanupTestCase() {
     }
     m_host.reset();
     m_client.reset();
-    m_control.close();
-    if (m_sim.state() != QProcess::NotRunning) {
-        m_sim.terminate();
-        m_sim.waitForFinished(10000);
-    }
+    m_sim.stop();
     m_boxes.reset();
-    CDataMng::releaseInstance();
     m_home.reset();
 }
 
 // Frozen, so that only the events pushed here ever happen.
 bool TestFesEventLink::startSim() {
     const QString db = m_dir.filePath("fes.db");
-    if (!QFile::copy(m_home->databasePath(), db)) {
-        return false;
-    }
-    m_sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_sim.start(qEnvironmentVariable("VELMORA_PYTHON", "/usr/bin/python3"),
-                {TestHome::sourceDir() + "/tools/fes-sim/fes_sim.py", "--port", "0", "--db", db, "--frozen"});
-    if (!m_sim.waitForStarted(10000)) {
-        return false;
-    }
-    int controlPort = 0;
-    while (m_port == 0 && m_sim.state() == QProcess::Running) {
-        if (!m_sim.canReadLine() && !m_sim.waitForReadyRead(10000)) {
-            break;
-        }
-        const QString line = QString::fromUtf8(m_sim.readLine()).trimmed();
-        if (line.startsWith("fes-sim control on ")) {
-            controlPort = line.section(':', -1).toInt();
-        } else if (line.startsWith("fes-sim listening on ")) {
-            m_port = line.section(':', -1).toInt();
-        }
-    }
-    m_control.connectToHost("127.0.0.1", quint16(controlPort));
-    return m_port > 0 && m_control.waitForConnected(10000);
-}
-
-QString TestFesEventLink::control(const QString& command) {
-    m_control.write(command.toUtf8() + "\n");
-    while (!m_control.canReadLine()) {
-        if (!m_control.waitForReadyRead(10000)) {
-            return "no answer";
-        }
-    }
-    return QString::fromUtf8(m_control.readLine()).trimmed();
+    return QFile::copy(m_home->databasePath(), db) && m_sim.start(db, true);
 }
 
 void TestFesEventLink::wire() {
@@ -143,7 +102,7 @@ void TestFesEventLink::wire() {
     m_thread->setTcpClient(m_client.get());
     m_thread->start();
     connect(hub, &CDataMng::SendCmdSig, m_thread, &ComProtocolThread::OnRecvCmd);
-    m_client->setAddr("127.0.0.1", m_port);
+    m_client->setAddr("127.0.0.1", m_sim.port());
     QCOMPARE(m_client->TcpConnect(), 0);
 
     m_host = std::make_unique<CFesEvent>();
@@ -168,7 +127,7 @@ void TestFesEventLink::soeEventsAppear() {
     QCOMPARE(CActiveWindow::instance()->getActiveWindow(), 19);
     QVERIFY(m_host->findChild<SoeEventDlg*>()->isRefreshing());
 
-    QCOMPARE(control("push-soe 5"), QString("ok"));
+    QCOMPARE(m_sim.control("push-soe 5"), QString("ok"));
     QTRY_COMPARE_WITH_TIMEOUT(soeTable()->rowCount(), 5, kWaitMs);
     const QRegularExpression time("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}$");
     for (int row = 0; row < 5; ++row) {
@@ -178,8 +137,8 @@ void TestFesEventLink::soeEventsAppear() {
     }
     QCOMPARE(m_host->findChild<SoeEventDlg*>()->findChild<QLineEdit*>("TotalCount")->text(), QString("5"));
 
-    QCOMPARE(control("overflow soe"), QString("ok"));
-    QCOMPARE(control("push-soe 2"), QString("ok"));
+    QCOMPARE(m_sim.control("overflow soe"), QString("ok"));
+    QCOMPARE(m_sim.control("push-soe 2"), QString("ok"));
     QTRY_COMPARE_WITH_TIMEOUT(soeTable()->rowCount(), 8, kWaitMs);
     QCOMPARE(cellText(soeTable(), 5, 0), QString("缓冲区溢出"));
     QCOMPARE(m_host->findChild<SoeEventDlg*>()->findChild<QLineEdit*>("TotalCount")->text(), QString("7"));
@@ -187,21 +146,21 @@ void TestFesEventLink::soeEventsAppear() {
 
 // Replies the FES never sends cost the page nothing but time.
 void TestFesEventLink::pollingOutlivesLostReplies() {
-    QCOMPARE(control("knob drop code=12 count=2"), QString("ok"));
-    QTRY_COMPARE_WITH_TIMEOUT(control("knobs"), QString("[]"), 2 * kWaitMs);
+    QCOMPARE(m_sim.control("knob drop code=12 count=2"), QString("ok"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.control("knobs"), QString("[]"), 2 * kWaitMs);
     auto* soePage = m_host->findChild<SoeEventDlg*>();
     QVERIFY(soePage->isRefreshing());
     QCOMPARE(soePage->findChild<QPushButton*>("RefreshButton")->text(), QString("停止刷新"));
 
     const int before = soeTable()->rowCount();
-    QCOMPARE(control("push-soe 1"), QString("ok"));
+    QCOMPARE(m_sim.control("push-soe 1"), QString("ok"));
     QTRY_COMPARE_WITH_TIMEOUT(soeTable()->rowCount(), before + 1, kWaitMs);
 }
 
 void TestFesEventLink::channelEventsAppear() {
     tabs()->setCurrentIndex(1);
     QCOMPARE(CActiveWindow::instance()->getActiveWindow(), 20);
-    QCOMPARE(control("push-chan-event 3"), QString("ok"));
+    QCOMPARE(m_sim.control("push-chan-event 3"), QString("ok"));
     QTRY_COMPARE_WITH_TIMEOUT(chanTable()->rowCount(), 3, kWaitMs);
     const QRegularExpression time("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$");
     QVERIFY(time.match(cellText(chanTable(), 0, 0)).hasMatch());
@@ -213,7 +172,7 @@ void TestFesEventLink::channelEventsAppear() {
 
 // The memory holds every SOE pushed so far (8), then 30 more: four pages of up to 12 records.
 void TestFesEventLink::soeMemoryIsReadPageByPage() {
-    QCOMPARE(control("push-soe 30"), QString("ok"));
+    QCOMPARE(m_sim.control("push-soe 30"), QString("ok"));
     m_log->clear();
     tabs()->setCurrentIndex(2);
     QTRY_VERIFY_WITH_TIMEOUT(!cellText(memoryTable(), 37, 1).isEmpty(), kWaitMs);
@@ -226,7 +185,7 @@ void TestFesEventLink::soeMemoryIsReadPageByPage() {
 }
 
 void TestFesEventLink::soeMemoryEndsAtItsLastRow() {
-    QCOMPARE(control("knob count 1020 code=36"), QString("ok"));
+    QCOMPARE(m_sim.control("knob count 1020 code=36"), QString("ok"));
     m_log->clear();
     QTest::mouseClick(m_host->findChild<SoeMemorydlg*>()->findChild<QPushButton*>("RefreshButton"),
                       Qt::LeftButton);

@@ -3,10 +3,10 @@
 #include "CActiveWindow.h"
 #include "ChanEventDlg.h"
 #include "EventTestSupport.h"
+#include "FesPageFixture.h"
 #include "MessageBoxRecorder.h"
 #include "SoeEventDlg.h"
 #include "SoeMemorydlg.h"
-#include "TestHome.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -97,24 +97,22 @@ private:
     static QString total(QWidget* page) { return page->findChild<QLineEdit*>("TotalCount")->text(); }
     static QTimer* timer(QWidget* page) { return page->findChild<QTimer*>(); }
 
-    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<FesTestHome> m_home;
     std::unique_ptr<MessageBoxRecorder> m_boxes;
 };
 
 void TestFesEventPages::initTestCase() {
     useTestTimeZone();
-    m_home = std::make_unique<TestHome>();
+    m_home = std::make_unique<FesTestHome>();
     QVERIFY(m_home->isValid());
 }
 
 void TestFesEventPages::cleanupTestCase() {
-    CDataMng::releaseInstance();
     m_home.reset();
 }
 
 void TestFesEventPages::init() {
-    m_boxes = std::make_unique<MessageBoxRecorder>();
-    CActiveWindow::instance()->setActiveWindow(0);
+    m_boxes = startPageTest();
 }
 
 void TestFesEventPages::cleanup() {

@@ -5,10 +5,10 @@
 #include "CDataMng.h"
 #include "CFesParamShow.h"
 #include "ChanParamDlg.h"
+#include "FesPageFixture.h"
 #include "MessageBoxRecorder.h"
 #include "ParamTestSupport.h"
 #include "RtuParamDlg.h"
-#include "TestHome.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -69,35 +69,25 @@ private slots:
     void closedPageIsLetGo();
 
 private:
-    std::unique_ptr<CFesParamShow> makeHost(bool netConnected);
-
-    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<FesTestHome> m_home;
     std::unique_ptr<MessageBoxRecorder> m_boxes;
 };
 
 void TestFesParamShow::initTestCase() {
-    m_home = std::make_unique<TestHome>();
+    m_home = std::make_unique<FesTestHome>();
     QVERIFY(m_home->isValid());
 }
 
 void TestFesParamShow::cleanupTestCase() {
-    CDataMng::releaseInstance();
     m_home.reset();
 }
 
 void TestFesParamShow::init() {
-    m_boxes = std::make_unique<MessageBoxRecorder>();
-    CActiveWindow::instance()->setActiveWindow(0);
+    m_boxes = startPageTest();
 }
 
 void TestFesParamShow::cleanup() {
     m_boxes.reset();
-}
-
-std::unique_ptr<CFesParamShow> TestFesParamShow::makeHost(bool netConnected) {
-    auto host = std::make_unique<CFesParamShow>();
-    host->init(netConnected);
-    return host;
 }
 
 void TestFesParamShow::nothingBeforeInit() {
@@ -128,7 +118,7 @@ void TestFesParamShow::initMakesBothPages_data() {
 void TestFesParamShow::initMakesBothPages() {
     QFETCH(bool, linkUp);
     QTest::ignoreMessage(QtDebugMsg, " close is delete");
-    auto host = makeHost(linkUp);
+    auto host = makeHost<CFesParamShow>(linkUp);
     QCOMPARE(host->netConnected(), linkUp);
 
     auto* chan = host->findChild<ChanParamDlg*>();
@@ -151,7 +141,7 @@ void TestFesParamShow::initMakesBothPages() {
 }
 
 void TestFesParamShow::tabBroughtForwardRefetches() {
-    auto host = makeHost(true);
+    auto host = makeHost<CFesParamShow>(true);
     auto* tabs = host->findChild<QTabWidget*>("tabWidget");
     SentLog log;
 
@@ -185,7 +175,7 @@ void TestFesParamShow::tabBroughtForwardRefetches() {
 }
 
 void TestFesParamShow::linkDownWarnsOncePerSelection() {
-    auto host = makeHost(false);
+    auto host = makeHost<CFesParamShow>(false);
     auto* tabs = host->findChild<QTabWidget*>("tabWidget");
     SentLog log;
 
@@ -206,7 +196,7 @@ void TestFesParamShow::linkDownWarnsOncePerSelection() {
 }
 
 void TestFesParamShow::linkChangesReachBothPages() {
-    auto host = makeHost(false);
+    auto host = makeHost<CFesParamShow>(false);
     auto* tabs = host->findChild<QTabWidget*>("tabWidget");
     auto* chanButton = host->findChild<QPushButton*>("RefeshButton");
     auto* rtuButton = host->findChild<QPushButton*>("RefreshButton");
@@ -238,7 +228,7 @@ void TestFesParamShow::linkChangesReachBothPages() {
 }
 
 void TestFesParamShow::tabWithoutPage() {
-    auto host = makeHost(true);
+    auto host = makeHost<CFesParamShow>(true);
     CActiveWindow::instance()->setActiveWindow(22);
     SentLog log;
     QVERIFY(QMetaObject::invokeMethod(host.get(), "setActiveWindow", Q_ARG(int, 2)));
@@ -258,7 +248,7 @@ void TestFesParamShow::closedPageIsLetGo_data() {
 // A page closed away is gone; the host neither uses nor deletes it again, and the other page works.
 void TestFesParamShow::closedPageIsLetGo() {
     QFETCH(int, closed);
-    auto host = makeHost(false);
+    auto host = makeHost<CFesParamShow>(false);
     auto* tabs = host->findChild<QTabWidget*>("tabWidget");
     QPointer<QDialog> gone = closed == 0 ? static_cast<QDialog*>(host->findChild<ChanParamDlg*>())
                                          : static_cast<QDialog*>(host->findChild<RtuParamDlg*>());

@@ -6,103 +6,27 @@
 #include "CDataMng.h"
 #include "CFesParamShow.h"
 #include "CFessim.h"
+#include "FesPageFixture.h"
 #include "FesPageTestSupport.h"
+#include "FesSimProcess.h"
 #include "MessageBoxRecorder.h"
-#include "TestHome.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTcpSocket>
-#include <QUuid>
 #include <QtTest>
 
 #include <memory>
 
 namespace {
 
-// The simulated FES on free ports, with its control socket.
-class FesSim {
-public:
-    ~FesSim() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            m_process.waitForFinished(10000);
-        }
-    }
-
-    bool start(const QString& db) {
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.start(
-            qEnvironmentVariable("VELMORA_PYTHON", "/usr/bin/python3"),
-            {TestHome::sourceDir() + "/tools/fes-sim/fes_sim.py", "--port", "0", "--db", db, "--frozen"});
-        if (!m_process.waitForStarted(10000)) {
-            return false;
-        }
-        while (m_port == 0 && m_process.state() == QProcess::Running) {
-            if (!m_process.canReadLine() && !m_process.waitForReadyRead(10000)) {
-                break;
-            }
-            const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
-            if (line.startsWith("fes-sim control on ")) {
-                m_controlPort = line.section(':', -1).toInt();
-            } else if (line.startsWith("fes-sim listening on ")) {
-                m_port = line.section(':', -1).toInt();
-            }
-        }
-        return m_port > 0 && m_controlPort > 0;
-    }
-
-    int port() const { return m_port; }
-    QByteArray errors() { return m_process.readAllStandardError(); }
-
-    // One control command and its one-line answer.
-    QByteArray command(const QByteArray& line) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, quint16(m_controlPort));
-        if (!socket.waitForConnected(5000)) {
-            return QByteArray();
-        }
-        socket.write(line + "\n");
-        while (!socket.canReadLine()) {
-            if (!socket.waitForReadyRead(5000)) {
-                return QByteArray();
-            }
-        }
-        return socket.readLine().trimmed();
-    }
-
-    // Request payloads in hex since the last clear, heartbeats left out.
-    QStringList requests() {
-        QStringList payloads;
-        for (const QJsonValue& value : QJsonDocument::fromJson(command("requests")).array()) {
-            if (value.toString() != "01000080") {
-                payloads << value.toString();
-            }
-        }
-        return payloads;
-    }
-
-private:
-    QProcess m_process;
-    int m_port = 0;
-    int m_controlPort = 0;
-};
-
 // More channels and RTUs than one reply page holds, with the codes and values the pages translate.
 bool addPlantRows(const QString& dbFile, QString* error) {
-    const QString name = "paramlink_" + QUuid::createUuid().toString();
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-        db.setDatabaseName(dbFile);
-        ok = db.open();
+    return TestHome::withDatabase(dbFile, [error](QSqlDatabase& db) {
         QSqlQuery q(db);
+        bool ok = true;
         const int states[] = {0, 1, 3, 4, 9, 2, 2, 2};
         const int links[] = {3, 4, 0, 7, 1, 2, 5, 3};
         const int modes[] = {2, 0, 1, 0, 0, 1, 0, 1};
@@ -168,10 +92,8 @@ bool addPlantRows(const QString& dbFile, QString* error) {
         if (!ok && error) {
             *error = q.lastError().text();
         }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
+        return ok;
+    });
 }
 
 // Expected cell texts, written out independently of the pages.
@@ -222,22 +144,22 @@ private:
     QSqlDatabase plantDb();
     QTabWidget* hostTabs() const;
 
-    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<FesTestHome> m_home;
     std::unique_ptr<WorkingDir> m_cwd;
     std::unique_ptr<MessageBoxRecorder> m_boxes;
-    std::unique_ptr<FesSim> m_fes;
+    std::unique_ptr<FesSimProcess> m_fes;
     std::unique_ptr<CFessim> m_page;
 };
 
 void TestParamLink::initTestCase() {
-    m_home = std::make_unique<TestHome>();
+    m_home = std::make_unique<FesTestHome>();
     QVERIFY(m_home->isValid());
     QString error;
     QVERIFY2(addPlantRows(m_home->databasePath(), &error), qPrintable(error));
     m_cwd = std::make_unique<WorkingDir>();
     m_boxes = std::make_unique<MessageBoxRecorder>();
-    m_fes = std::make_unique<FesSim>();
-    QVERIFY2(m_fes->start(m_home->databasePath()), m_fes->errors().constData());
+    m_fes = std::make_unique<FesSimProcess>();
+    QVERIFY2(m_fes->start(m_home->databasePath(), true), qPrintable(m_fes->errorText()));
 
     m_page = std::make_unique<CFessim>();
     m_page->init();
@@ -250,7 +172,6 @@ void TestParamLink::cleanupTestCase() {
     m_fes.reset();
     m_boxes.reset();
     m_cwd.reset();
-    CDataMng::releaseInstance();
     QSqlDatabase::removeDatabase("paramlink_expected");
     m_home.reset();
 }
@@ -272,7 +193,7 @@ QTabWidget* TestParamLink::hostTabs() const {
 // The link comes up and the FES page brings its current page forward, as the main window does:
 // the host's first request is the channel table's, and its answer fills the channel page.
 void TestParamLink::channelTableThroughTheLink() {
-    QCOMPARE(m_fes->command("requests clear"), QByteArray("ok"));
+    QCOMPARE(m_fes->control("requests clear"), QString("ok"));
     QCOMPARE(m_page->currentPage(), 0);
     m_page->setActiveWindow(m_page->currentPage());
     QCOMPARE(CActiveWindow::instance()->getActiveWindow(), 22);
@@ -311,7 +232,7 @@ void TestParamLink::channelTableThroughTheLink() {
     auto* table = m_page->findChild<QTableWidget*>("ChanParamTable");
     QVERIFY(table);
     QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), expected.size(), 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_fes->requests(), (QStringList{"02000000", "02010000"}), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fes->requestsHex(), (QStringList{"02000000", "02010000"}), 5000);
     for (int row = 0; row < expected.size(); ++row) {
         if (expected[row].size() == 1) {
             QCOMPARE(cellText(table, row, 0), expected[row][0]);
@@ -333,7 +254,7 @@ void TestParamLink::channelTableThroughTheLink() {
 }
 
 void TestParamLink::rtuTableThroughTheLink() {
-    QCOMPARE(m_fes->command("requests clear"), QByteArray("ok"));
+    QCOMPARE(m_fes->control("requests clear"), QString("ok"));
     QTabWidget* tabs = hostTabs();
     QVERIFY(tabs);
     tabs->setCurrentIndex(1);
@@ -365,7 +286,7 @@ void TestParamLink::rtuTableThroughTheLink() {
     auto* table = m_page->findChild<QTableWidget*>("ParamTable");
     QVERIFY(table);
     QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), expected.size(), 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_fes->requests(), (QStringList{"04000000", "04010000"}), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fes->requestsHex(), (QStringList{"04000000", "04010000"}), 5000);
     for (int row = 0; row < expected.size(); ++row) {
         for (int column = 0; column < expected[row].size(); ++column) {
             QVERIFY2(cellText(table, row, column) == expected[row][column],

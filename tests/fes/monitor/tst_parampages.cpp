@@ -3,10 +3,10 @@
 
 #include "CDataMng.h"
 #include "ChanParamDlg.h"
+#include "FesPageFixture.h"
 #include "MessageBoxRecorder.h"
 #include "ParamTestSupport.h"
 #include "RtuParamDlg.h"
-#include "TestHome.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -151,17 +151,16 @@ private slots:
     void rtuCodes();
 
 private:
-    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<FesTestHome> m_home;
     std::unique_ptr<MessageBoxRecorder> m_boxes;
 };
 
 void TestParamPages::initTestCase() {
-    m_home = std::make_unique<TestHome>();
+    m_home = std::make_unique<FesTestHome>();
     QVERIFY(m_home->isValid());
 }
 
 void TestParamPages::cleanupTestCase() {
-    CDataMng::releaseInstance();
     m_home.reset();
 }
 

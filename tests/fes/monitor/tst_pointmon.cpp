@@ -5,11 +5,10 @@
 
 #include "CActiveWindow.h"
 #include "CFesRtuPointStore.h"
+#include "FesPageFixture.h"
 #include "LogCapture.h"
 #include "MessageBoxRecorder.h"
 #include "PointMonTestSupport.h"
-#include "TestHome.h"
-#include "log_api/LogApi.h"
 #include "pointTimeText.h"
 
 #include <QDateTime>
@@ -41,18 +40,11 @@ void runQueuedCalls() {
 
 // A device of RTU 14, which has no points of any kind, so no range map knows the RTU.
 bool addDeviceWithoutPoints(const QString& dbFile) {
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "pointmon_setup");
-        db.setDatabaseName(dbFile);
-        ok = db.open() &&
-             QSqlQuery(db).exec(
-                 "INSERT INTO fes_dev_info (RTU_NO, TAG_NAME, DEV_NAME, DEV_DESC, RTU_TAG, DEV_NO) "
-                 "VALUES (14, 'occ.fw1', 'FW1', '调度转发装置', 'rtu_occ_fw', 1)");
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("pointmon_setup");
-    return ok;
+    return TestHome::withDatabase(dbFile, [](QSqlDatabase& db) {
+        return QSqlQuery(db).exec(
+            "INSERT INTO fes_dev_info (RTU_NO, TAG_NAME, DEV_NAME, DEV_DESC, RTU_TAG, DEV_NO) "
+            "VALUES (14, 'occ.fw1', 'FW1', '调度转发装置', 'rtu_occ_fw', 1)");
+    });
 }
 
 }  // namespace
@@ -105,27 +97,24 @@ private slots:
     void formOfEachMonitor();
 
 private:
-    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<FesTestHome> m_home;
     std::unique_ptr<MessageBoxRecorder> m_boxes;
     std::unique_ptr<RequestLog> m_requests;
 };
 
 void TestPointMon::initTestCase() {
-    m_home = std::make_unique<TestHome>();
+    m_home = std::make_unique<FesTestHome>();
     QVERIFY(m_home->isValid());
     QVERIFY(addDeviceWithoutPoints(m_home->databasePath()));
-    qov_public::StartLogSystem("BASE", "velmora");
+    m_home->startLogger();
 }
 
 void TestPointMon::cleanupTestCase() {
-    CDataMng::releaseInstance();
-    qov_public::StopLogSystem();
     m_home.reset();
 }
 
 void TestPointMon::init() {
-    setActive(0);
-    m_boxes = std::make_unique<MessageBoxRecorder>();
+    m_boxes = startPageTest();
     m_requests = std::make_unique<RequestLog>();
 }
 

@@ -4,18 +4,17 @@
 #include "CDataMng.h"
 #include "CFesData.h"
 #include "CFessim.h"
+#include "FesPageFixture.h"
 #include "FesPageTestSupport.h"
+#include "FesSimProcess.h"
 #include "MessageBoxRecorder.h"
 #include "PointMonTestSupport.h"
-#include "TestHome.h"
 #include "pointTimeText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTabWidget>
-#include <QTcpSocket>
 #include <QtTest>
 
 #include <memory>
@@ -23,62 +22,6 @@
 namespace {
 
 const int kWaitMs = 15000;
-
-// The simulated FES with its control socket, stopped with the object.
-class SimulatedFes {
-public:
-    bool start(const QString& db) {
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.start(
-            qEnvironmentVariable("VELMORA_PYTHON", "/usr/bin/python3"),
-            {TestHome::sourceDir() + "/tools/fes-sim/fes_sim.py", "--port", "0", "--db", db, "--frozen"});
-        if (!m_process.waitForStarted(10000)) {
-            return false;
-        }
-        while (fesPort == 0 && m_process.state() == QProcess::Running) {
-            if (!m_process.canReadLine() && !m_process.waitForReadyRead(10000)) {
-                break;
-            }
-            const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
-            if (line.startsWith("fes-sim control on ")) {
-                controlPort = line.section(':', -1).toInt();
-            } else if (line.startsWith("fes-sim listening on ")) {
-                fesPort = line.section(':', -1).toInt();
-            }
-        }
-        m_control.connectToHost("127.0.0.1", quint16(controlPort));
-        return fesPort > 0 && m_control.waitForConnected(5000);
-    }
-    ~SimulatedFes() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(5000)) {
-                m_process.kill();
-                m_process.waitForFinished(5000);
-            }
-        }
-    }
-    QByteArray command(const QByteArray& line) {
-        m_control.write(line + "\n");
-        if (!m_control.waitForBytesWritten(5000)) {
-            return "error write";
-        }
-        while (!m_control.canReadLine()) {
-            if (!m_control.waitForReadyRead(5000)) {
-                return "error timeout";
-            }
-        }
-        return m_control.readLine().trimmed();
-    }
-    QString errors() { return QString::fromUtf8(m_process.readAllStandardError()); }
-
-    int controlPort = 0;
-    int fesPort = 0;
-
-private:
-    QProcess m_process;
-    QTcpSocket m_control;
-};
 
 QString cell(QTableWidget* table, int row, int col) {
     const QTableWidgetItem* item = table->item(row, col);
@@ -110,16 +53,15 @@ private slots:
     void monitorsShowTheFesValues();
 
 private:
-    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<FesTestHome> m_home;
 };
 
 void TestPointMonEndToEnd::initTestCase() {
-    m_home = std::make_unique<TestHome>();
+    m_home = std::make_unique<FesTestHome>();
     QVERIFY(m_home->isValid());
 }
 
 void TestPointMonEndToEnd::cleanupTestCase() {
-    CDataMng::releaseInstance();
     m_home.reset();
 }
 
@@ -128,10 +70,10 @@ void TestPointMonEndToEnd::monitorsShowTheFesValues() {
     MessageBoxRecorder boxes;
     const QString db = cwd.file("fes.db");
     QVERIFY(QFile::copy(m_home->databasePath(), db));
-    SimulatedFes fes;
-    QVERIFY2(fes.start(db), qPrintable(fes.errors()));
-    QCOMPARE(fes.command("set ai 11 3 123.5 1"), QByteArray("ok"));
-    const QJsonObject point = QJsonDocument::fromJson(fes.command("get ai 11 3")).object();
+    FesSimProcess fes;
+    QVERIFY2(fes.start(db, true), qPrintable(fes.errorText()));
+    QCOMPARE(fes.control("set ai 11 3 123.5 1"), QString("ok"));
+    const QJsonObject point = fes.json("get ai 11 3").object();
     const qint64 setAt = qint64(point.value("time").toDouble());
     QVERIFY(setAt > 0);
 
@@ -140,7 +82,7 @@ void TestPointMonEndToEnd::monitorsShowTheFesValues() {
     page->resize(1200, 700);
     page->show();
     QVERIFY(QTest::qWaitForWindowExposed(page.get()));
-    LinkPanel(page.get()).setAddress("127.0.0.1", fes.fesPort);
+    LinkPanel(page.get()).setAddress("127.0.0.1", fes.port());
     QVERIFY(page->slot_connect());
     page->setActiveWindow(1);  // "前置数据": the analogue tab comes forward and asks for RTUs
     auto* host = page->findChild<CFesData*>();
@@ -162,13 +104,13 @@ void TestPointMonEndToEnd::monitorsShowTheFesValues() {
     QCOMPARE(cell(points, row, 9), pointTimeText(setAt));
 
     // Values changed at the FES arrive with a later poll of the timer.
-    QCOMPARE(fes.command("set ai 11 3 -7.25 9"), QByteArray("ok"));
+    QCOMPARE(fes.control("set ai 11 3 -7.25 9"), QString("ok"));
     QTRY_COMPARE_WITH_TIMEOUT(cell(points, row, 4), QString("-7.25"), kWaitMs);
     QCOMPARE(cell(points, row, 5), QString("通信中断"));
     QCOMPARE(points->item(row, 5)->foreground().color(), QColor(Qt::red));
 
     // The accumulator tab: 24-byte records, whole 64-bit values.
-    QCOMPARE(fes.command("set pi 11 1 4294967296 1"), QByteArray("ok"));
+    QCOMPARE(fes.control("set pi 11 1 4294967296 1"), QString("ok"));
     host->findChild<QTabWidget*>("tabWidget")->setCurrentIndex(2);
     CPointMonDlg* pi = host->page(2);
     auto* piRtus = pi->findChild<QTableWidget*>("RTUTable");
@@ -179,7 +121,7 @@ void TestPointMonEndToEnd::monitorsShowTheFesValues() {
     QCOMPARE(cell(piPoints, rowOf(piPoints, "1"), 2), QString("110kV进线101"));
 
     // The analogue page's polls went out as its value request for every point of RTU 11.
-    const QJsonArray requests = QJsonDocument::fromJson(fes.command("requests")).array();
+    const QJsonArray requests = fes.json("requests").array();
     QStringList sent;
     for (const QJsonValue& request : requests) {
         sent << request.toString();

@@ -5,7 +5,6 @@
 #include "CPointRowIndex.h"
 #include "LogCapture.h"
 #include "TestHome.h"
-#include "log_api/LogApi.h"
 #include "pointStatusToQString.h"
 #include "pointTimeText.h"
 
@@ -78,11 +77,10 @@ void TestPointMonStore::initTestCase() {
     tzset();
     m_home = std::make_unique<TestHome>(QMap<QString, QString>{}, false);
     QVERIFY(m_home->isValid());
-    qov_public::StartLogSystem("BASE", "velmora");
+    m_home->startLogger();
 }
 
 void TestPointMonStore::cleanupTestCase() {
-    qov_public::StopLogSystem();
     m_home.reset();
 }
 

@@ -1,9 +1,9 @@
 // The SOE memory page: paged reads by first-record index, fed through the data hub.
 
 #include "EventTestSupport.h"
+#include "FesPageFixture.h"
 #include "MessageBoxRecorder.h"
 #include "SoeMemorydlg.h"
-#include "TestHome.h"
 
 #include <QHeaderView>
 #include <QPointer>
@@ -41,19 +41,18 @@ private:
     // Rows whose tag cell holds something.
     QList<int> filledRows() const;
 
-    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<FesTestHome> m_home;
     std::unique_ptr<MessageBoxRecorder> m_boxes;
     std::unique_ptr<SoeMemorydlg> m_page;
 };
 
 void TestSoeMemoryDlg::initTestCase() {
     useTestTimeZone();
-    m_home = std::make_unique<TestHome>();
+    m_home = std::make_unique<FesTestHome>();
     QVERIFY(m_home->isValid());
 }
 
 void TestSoeMemoryDlg::cleanupTestCase() {
-    CDataMng::releaseInstance();
     m_home.reset();
 }
 
