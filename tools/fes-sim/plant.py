@@ -240,24 +240,30 @@ class Plant:
         finally:
             db.close()
 
-    def _add_point_row(self, kind, row):
+    @staticmethod
+    def _point_fields(row, tag_prefix):
+        """(rtu, dot, tag, desc, use) of a point row, or None when it has no usable number."""
         rtu = _as_int(row.get("RTU_NO"), None)
         dot = _as_int(row.get("DOT_NO"), None)
         if rtu is None or dot is None or dot < 0:
-            return
-        tag = str(_pick(row, ["TAG_NAME"], "%s_%d_%d" % (kind, rtu, dot)))
+            return None
+        tag = str(_pick(row, ["TAG_NAME"], "%s_%d_%d" % (tag_prefix, rtu, dot)))
         desc = str(_pick(row, ["DESCRIPTION"], tag))
         use = _as_int(_pick(row, ["IS_USED", "USE_FLAG", "USED"], 1), 1)
+        return rtu, dot, tag, desc, use
+
+    def _add_point_row(self, kind, row):
+        fields = self._point_fields(row, kind)
+        if fields is None:
+            return
+        rtu, dot, tag, desc, use = fields
         self.points[kind].setdefault(rtu, {})[dot] = Point(kind, rtu, dot, tag, desc, use)
 
     def _add_fw_row(self, kind, row):
-        rtu = _as_int(row.get("RTU_NO"), None)
-        dot = _as_int(row.get("DOT_NO"), None)
-        if rtu is None or dot is None or dot < 0:
+        fields = self._point_fields(row, "fw_" + kind)
+        if fields is None:
             return
-        tag = str(_pick(row, ["TAG_NAME"], "fw_%s_%d_%d" % (kind, rtu, dot)))
-        desc = str(_pick(row, ["DESCRIPTION"], tag))
-        use = _as_int(_pick(row, ["IS_USED", "USE_FLAG", "USED"], 1), 1)
+        rtu, dot, tag, desc, use = fields
         src_rtu = _as_int(_pick(row, ["SRC_RTU_NO", "SOURCE_RTU_NO"], -1), -1)
         src_dot = _as_int(_pick(row, ["SRC_DOT_NO", "SOURCE_DOT_NO"], -1), -1)
         self.fw[kind].setdefault(rtu, {})[dot] = FwPoint(kind, rtu, dot, tag, desc, use, src_rtu, src_dot)

@@ -132,11 +132,11 @@ class ReplyBuilder:
         return self._counted_page(code, page, sub, recs, P.HEAD_SIZES["rtu_list"], P.RTU_REC.size,
                                   knobs, lambda announced, n: P.I32.pack(announced) + P.I32.pack(n))
 
-    def _counted_page(self, code, page, sub, recs, head_len, rec_size, knobs, fields):
+    def _counted_page(self, code, page, sub, recs, head_len, rec_size, knobs, fields, total=None):
         per = P.records_per_page(head_len, rec_size)
         index = page & P.PAGE_INDEX_MASK
         chunk, last = P.page_slice(recs, index, per)
-        announced = len(recs)
+        announced = len(recs) if total is None else total
         extra = _knob_int(knobs, "extra-records", 0, 1)
         if extra is not None:
             announced = max(0, announced - extra)
@@ -162,21 +162,9 @@ class ReplyBuilder:
             recs = [P.PARAM_REC.pack(p.dot, p.use, P.text(p.tag, 64)) for p in points]
             rec_size = P.PARAM_REC.size
             count = self.plant.point_count(kind, rtu)
-        head_len = P.HEAD_SIZES["param"]
-        per = P.records_per_page(head_len, rec_size)
-        index = page & P.PAGE_INDEX_MASK
-        chunk, last = P.page_slice(recs, index, per)
-        announced = count
-        extra = _knob_int(knobs, "extra-records", 0, 1)
-        if extra is not None:
-            announced = max(0, announced - extra)
-        forced = _knob_int(knobs, "count")
-        if forced is not None:
-            announced = forced
-        payload = (P.head(code | P.REPLY_BIT, _page_field(index, last, knobs)) + P.I32.pack(sub)
-                   + P.I32.pack(rtu) + P.I32.pack(P.clamp_i32(announced)) + P.I32.pack(len(chunk))
-                   + b"".join(chunk))
-        return Reply(payload, head_len, rec_size)
+        return self._counted_page(code, page, sub, recs, P.HEAD_SIZES["param"], rec_size, knobs,
+                                  lambda announced, n: P.I32.pack(rtu) + P.I32.pack(announced) + P.I32.pack(n),
+                                  total=count)
 
     def point_value(self, req, knobs, session):
         code, page, _, sub, rtu, first, last_no = P.VALUE_REQ.unpack_from(req)

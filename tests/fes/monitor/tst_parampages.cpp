@@ -51,6 +51,8 @@ public:
         return (kind == Channel ? FES_CMD_RTU_PARAM : FES_CMD_CHAN_PARAM) | kFesReplyBit;
     }
     QByteArray record(int no) const { return kind == Channel ? chanRecord(no) : rtuRecord(no); }
+    // Delivers one record as a single last page; the table then holds exactly that row.
+    void deliverSole(const QByteArray& record) { deliverRecords(kFesLastPageBit, {record}); }
 
     void setNetState(int flag) {
         if (auto* chan = qobject_cast<ChanParamDlg*>(dlg)) {
@@ -72,6 +74,9 @@ public:
         for (int no : numbers) {
             records << record(no);
         }
+        deliverRecords(pageWord, records);
+    }
+    void deliverRecords(quint16 pageWord, const QList<QByteArray>& records) {
         const QByteArray payload = replyPayload(replyCode(), pageWord, records);
         deliverRaw(replyCode(), replyBuffer(payload), payload.size());
     }
@@ -120,6 +125,22 @@ const QString kLinkDown = QStringLiteral("通信中断，无法读取数据。�
 }  // namespace
 
 Q_DECLARE_METATYPE(PageReplies)
+
+namespace {
+
+// The one row's cell: no item where the page leaves the cell empty (a null text).
+void compareSoleCell(const PageUnderTest& page, int column, const QString& text) {
+    QCOMPARE(page.table->rowCount(), 1);
+    const QTableWidgetItem* item = page.table->item(0, column);
+    if (text.isNull()) {
+        QVERIFY(!item);
+        return;
+    }
+    QVERIFY(item);
+    QCOMPARE(item->text(), text);
+}
+
+}  // namespace
 
 class TestParamPages : public QObject {
     Q_OBJECT
@@ -515,8 +536,7 @@ void TestParamPages::channelRow() {
     r.sendBufLen = 107;
     r.frameErrorLimit = 0.125f;
     r.standbyChans = {201, 202, 203};
-    const QByteArray payload = replyPayload(0x82, kFesLastPageBit, {fes::encode(r)});
-    page.deliverRaw(0x82, replyBuffer(payload), payload.size());
+    page.deliverSole(fes::encode(r));
 
     QCOMPARE(page.table->rowCount(), 1);
     const QStringList expected{"7",           "东湖站Modbus串口通道",
@@ -620,17 +640,8 @@ void TestParamPages::channelCodes() {
     } else if (field == "ip2Full") {
         bytes.replace(176, 32, QByteArray(32, '9'));
     }
-    const QByteArray payload = replyPayload(0x82, kFesLastPageBit, {bytes});
-    page.deliverRaw(0x82, replyBuffer(payload), payload.size());
-
-    QCOMPARE(page.table->rowCount(), 1);
-    const QTableWidgetItem* item = page.table->item(0, column);
-    if (text.isNull()) {
-        QVERIFY(!item);
-        return;
-    }
-    QVERIFY(item);
-    QCOMPARE(item->text(), text);
+    page.deliverSole(bytes);
+    compareSoleCell(page, column, text);
 }
 
 void TestParamPages::rtuRow() {
@@ -648,8 +659,7 @@ void TestParamPages::rtuRow() {
     r.failLimit = 5;
     QByteArray bytes = fes::encode(r);
     bytes.replace(68, 64, QByteArray("second_text_hidden").leftJustified(64, '\0'));
-    const QByteArray payload = replyPayload(0x84, kFesLastPageBit, {bytes});
-    page.deliverRaw(0x84, replyBuffer(payload), payload.size());
+    page.deliverSole(bytes);
 
     QCOMPARE(page.table->rowCount(), 1);
     QStringList shown;
@@ -712,17 +722,8 @@ void TestParamPages::rtuCodes() {
     if (field == "descFull") {
         bytes.replace(4, 64, QByteArray(64, 'r'));
     }
-    const QByteArray payload = replyPayload(0x84, kFesLastPageBit, {bytes});
-    page.deliverRaw(0x84, replyBuffer(payload), payload.size());
-
-    QCOMPARE(page.table->rowCount(), 1);
-    const QTableWidgetItem* item = page.table->item(0, column);
-    if (text.isNull()) {
-        QVERIFY(!item);
-        return;
-    }
-    QVERIFY(item);
-    QCOMPARE(item->text(), text);
+    page.deliverSole(bytes);
+    compareSoleCell(page, column, text);
 }
 
 QTEST_MAIN(TestParamPages)
